@@ -461,13 +461,10 @@ void SorvaneAudioProcessorEditor::timerCallback()
 
 void SorvaneAudioProcessorEditor::takeScopeFrame()
 {
-    // The scope draws a copy, so that the next block may fill the frame while a paint reads it.
-    if (const auto* frame = sorvane.scopeBuffer.arrivedFrame())
-    {
-        scopeFrame = *frame;
-        oscillo->sampleCount = scopeFrame.sampleCount;
-        sorvane.scopeBuffer.askForNext();
-    }
+    // The scope draws a copy: the frame taken goes back to the audio thread when the message
+    // thread next takes one, which another editor of the same instance may do.
+    scopeFrame = sorvane.scopeBuffer.takeLatest();
+    oscillo->sampleCount = scopeFrame.sampleCount;
 }
 
 void SorvaneAudioProcessorEditor::updateRangeLabels()

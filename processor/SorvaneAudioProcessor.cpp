@@ -479,20 +479,23 @@ void SorvaneAudioProcessor::applyOutputGainAndLimit (juce::AudioSampleBuffer& bu
 
 void SorvaneAudioProcessor::captureScope (const juce::AudioSampleBuffer& buffer, int numSamples) noexcept
 {
-    // Nothing to copy while the editor still holds the last frame (or none is open to ask).
-    auto* frame = scopeBuffer.frameToFill();
+    auto& frame = scopeBuffer.frameToFill();
+    frame.sampleCount = std::min (numSamples, scopeSize);
 
-    if (frame == nullptr)
-        return;
+    // A channel the block does not show (the right one with a single output) keeps what the
+    // scope drew before, in whichever frame the editor takes.
+    const bool hasChannel[] { buffer.getNumChannels() >= 1,
+                              getTotalNumOutputChannels() == 2 && buffer.getNumChannels() >= 2 };
 
-    frame->sampleCount = std::min (numSamples, scopeSize);
-    const auto count = (size_t) frame->sampleCount;
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto& samples = frame.samples[(size_t) channel];
 
-    if (buffer.getNumChannels() >= 1)
-        std::copy_n (buffer.getReadPointer (0), count, frame->samples[0].begin());
-
-    if (getTotalNumOutputChannels() == 2 && buffer.getNumChannels() >= 2)
-        std::copy_n (buffer.getReadPointer (1), count, frame->samples[1].begin());
+        if (hasChannel[channel])
+            std::copy_n (buffer.getReadPointer (channel), frame.sampleCount, samples.begin());
+        else
+            samples = scopeBuffer.lastPublished().samples[(size_t) channel];
+    }
 
     scopeBuffer.publish();
 }

@@ -163,10 +163,9 @@ TEST (Oscillo, DrawsWhatTheProcessorLastPlayed)
 
     const auto showNewestFrame = [&]
     {
-        const auto* frame = processor.scopeBuffer.arrivedFrame();
-        ASSERT_NE (frame, nullptr);
-        scope.scopeData = &frame->samples;
-        scope.sampleCount = frame->sampleCount;
+        const auto& frame = processor.scopeBuffer.takeLatest();
+        scope.scopeData = &frame.samples;
+        scope.sampleCount = frame.sampleCount;
     };
 
     // A host may hand over a single sample; the scope then has nothing to spread.
@@ -181,7 +180,6 @@ TEST (Oscillo, DrawsWhatTheProcessorLastPlayed)
     for (int i = 0; i < 256; ++i)
         for (int channel = 0; channel < 2; ++channel)
             block.setSample (channel, i, 0.5f * std::sin ((float) i * 0.1f));
-    processor.scopeBuffer.askForNext();
     processor.processBlock (block, midi);
     showNewestFrame();
     EXPECT_FALSE (isBlankImage (paintScope (scope)));

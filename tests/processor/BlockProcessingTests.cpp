@@ -290,7 +290,7 @@ TEST_F (PreparedProcessor, ABlockLongerThanTheLimitLeavesTheRestUntouched)
     EXPECT_EQ (buffer.getSample (0, 16383), 1.0f) << "limited";
     EXPECT_EQ (buffer.getSample (0, 16384), 1.5f) << "untouched";
     EXPECT_EQ (buffer.getSample (1, 19999), 1.5f);
-    EXPECT_EQ (processor.scopeBuffer.arrivedFrame()->sampleCount, 512);
+    EXPECT_EQ (processor.scopeBuffer.takeLatest().sampleCount, 512);
 }
 
 TEST_F (PreparedProcessor, TheScopeHoldsTheStartOfTheLastBlock)
@@ -302,25 +302,26 @@ TEST_F (PreparedProcessor, TheScopeHoldsTheStartOfTheLastBlock)
         buffer.setSample (1, i, -0.001f * (float) i);
     }
 
+    processSilence (300);
     process (buffer);
 
-    const auto* frame = processor.scopeBuffer.arrivedFrame();
-    ASSERT_NE (frame, nullptr);
-    EXPECT_EQ (frame->sampleCount, 100);
-    EXPECT_EQ (frame->samples[0][99], buffer.getSample (0, 99));
-    EXPECT_EQ (frame->samples[1][99], buffer.getSample (1, 99));
+    const auto& frame = processor.scopeBuffer.takeLatest();
+    EXPECT_EQ (frame.sampleCount, 100);
+    EXPECT_EQ (frame.samples[0][99], buffer.getSample (0, 99));
+    EXPECT_EQ (frame.samples[1][99], buffer.getSample (1, 99));
 
-    // The frame stays as the editor found it while later blocks play, until it asks for the next.
-    processSilence (300);
-    EXPECT_EQ (frame->sampleCount, 100);
-    EXPECT_EQ (frame->samples[0][99], buffer.getSample (0, 99));
+    // With no newer block, every later look finds the same block.
+    EXPECT_EQ (&processor.scopeBuffer.takeLatest(), &frame);
 
-    processor.scopeBuffer.askForNext();
-    EXPECT_EQ (processor.scopeBuffer.arrivedFrame(), nullptr) << "nothing has arrived yet";
-    processSilence (300);
-    ASSERT_NE (processor.scopeBuffer.arrivedFrame(), nullptr);
-    EXPECT_EQ (frame->sampleCount, 300);
-    EXPECT_EQ (frame->samples[0][99], 0.0f);
+    // The frame taken stays as it was while later blocks play, until the next one is taken.
+    for (int block = 0; block < 3; ++block)
+        processSilence (300);
+    EXPECT_EQ (frame.sampleCount, 100);
+    EXPECT_EQ (frame.samples[0][99], buffer.getSample (0, 99));
+
+    const auto& next = processor.scopeBuffer.takeLatest();
+    EXPECT_EQ (next.sampleCount, 300);
+    EXPECT_EQ (next.samples[0][99], 0.0f);
 }
 
 TEST_F (PreparedProcessor, FullLeftBalanceSumsBothInputsIntoTheLeft)
@@ -378,5 +379,32 @@ TEST (MonoProcessor, OneOutputChannelRunsTheMonoLine)
     processor.processBlock (buffer, midi);
 
     EXPECT_EQ (buffer.getSample (0, 63), 0.5f) << "balance has no effect on one channel";
-    EXPECT_EQ (processor.scopeBuffer.arrivedFrame()->sampleCount, 64);
+    EXPECT_EQ (processor.scopeBuffer.takeLatest().sampleCount, 64);
+}
+
+TEST (MonoProcessor, TheScopeKeepsTheRightChannelItLastShowed)
+{
+    SorvaneAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 64);
+    juce::MidiBuffer midi;
+
+    juce::AudioSampleBuffer stereo (2, 64);
+    stereo.clear();
+    stereo.setSample (1, 10, -0.5f);
+    processor.processBlock (stereo, midi);
+
+    // The single output channel leaves the right side as the last stereo block left it,
+    // whichever of the frames each block goes into.
+    processor.setPlayConfigDetails (1, 1, 44100.0, 64);
+    juce::AudioSampleBuffer mono (1, 64);
+    for (int block = 0; block < 5; ++block)
+    {
+        mono.clear();
+        mono.setSample (0, 10, 0.25f);
+        processor.processBlock (mono, midi);
+
+        const auto& frame = processor.scopeBuffer.takeLatest();
+        EXPECT_EQ (frame.samples[0][10], 0.25f) << block;
+        EXPECT_EQ (frame.samples[1][10], -0.5f) << block;
+    }
 }

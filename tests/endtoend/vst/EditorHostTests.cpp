@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -70,6 +71,54 @@ int changedPixels (const std::vector<uint32_t>& before, const std::vector<uint32
 
     return changed;
 }
+
+/** The scope's place in the window, and the part of it inside the window. */
+const juce::Rectangle<int> scopeBounds (286, 224, 236, 83);
+const auto scopeArea = scopeBounds.getIntersection ({ 0, 0, editorWidth, editorHeight });
+
+/** How many pixels the scope's red trace rises in the middle column. Both channels carry the
+    same level here, so the right trace covers the left one.
+*/
+int scopeTraceHeight (EditorView& view)
+{
+    const auto column = view.capture (scopeArea.withX (scopeArea.getCentreX()).withWidth (1));
+    const juce::Colour red (0xffe10035);
+
+    return (int) std::count_if (column.begin(), column.end(), [&] (uint32_t pixel)
+    {
+        const juce::Colour seen ((juce::uint32) (0xff000000u | pixel));
+        return std::abs (seen.getRed() - red.getRed()) + std::abs (seen.getGreen() - red.getGreen())
+                   + std::abs (seen.getBlue() - red.getBlue()) < 60;
+    });
+}
+
+/** Whether the scope shows a block of a steady level: a bar from the zero line, in the middle of
+    the view, that level's share of the half height.
+*/
+bool scopeShowsLevel (EditorView& view, float level)
+{
+    const float expected = (float) scopeBounds.getHeight() * 0.5f * level;
+    return std::abs ((float) scopeTraceHeight (view) - expected) <= 3.0f;
+}
+
+/** Plays blocks of one steady level on both channels, ending on a block of another, then stops. */
+void playEndingOn (SubstituteHost& host, int blocks, float level, float lastLevel)
+{
+    const auto length = (size_t) (blocks * host.blockSize());
+    std::vector<float> left (length, level);
+    std::fill (left.end() - host.blockSize(), left.end(), lastLevel);
+    auto right = left;
+    host.processInPlace (left, right);
+}
+
+/** An instance that passes its input unchanged, so that the scope shows the level played. */
+void playDryOnly (SubstituteHost& host)
+{
+    host.setParameter (7, 0.0f);
+    host.resume();
+}
+
+constexpr float quietLevel = 0.1f, loudLevel = 0.8f;
 
 using EditorInHost = LoadedOnTheDisplay<testing::Test>;
 } // namespace
@@ -308,6 +357,49 @@ TEST_F (EditorInHost, TheLibraryReloadsAndOpensItsEditorAgain)
         library = nullptr;
         library = std::make_unique<VstPluginLibrary> (LUMARRO_PLUGIN_PATH);
     }
+}
+
+TEST_F (EditorInHost, WhenPlayingStopsTheScopeShowsTheLastBlock)
+{
+    SubstituteHost host (*library);
+    playDryOnly (host);
+    EditorView view (host, 0, 0);
+    ASSERT_EQ (view.opened, 1);
+
+    // Quiet audio plays while the editor ticks, as it would during playback.
+    EXPECT_TRUE (idleUntil ({ &host }, [&]
+    {
+        playEndingOn (host, 4, quietLevel, quietLevel);
+        return scopeShowsLevel (view, quietLevel);
+    })) << "trace height " << scopeTraceHeight (view);
+
+    // The very last block is loud, and nothing plays after it.
+    playEndingOn (host, 4, quietLevel, loudLevel);
+    EXPECT_TRUE (idleUntil ({ &host }, [&] { return scopeShowsLevel (view, loudLevel); }))
+        << "trace height " << scopeTraceHeight (view);
+    saveArtefact (toImage (view.capture (scopeArea), scopeArea.getWidth(), scopeArea.getHeight()), "xvfb-scope-stopped");
+}
+
+TEST_F (EditorInHost, AnEditorOpenedAfterPlayingStoppedShowsTheLastBlock)
+{
+    SubstituteHost host (*library);
+    playDryOnly (host);
+
+    // No editor has been open yet while the audio played.
+    playEndingOn (host, 8, quietLevel, loudLevel);
+    {
+        EditorView view (host, 0, 0);
+        ASSERT_EQ (view.opened, 1);
+        EXPECT_TRUE (idleUntil ({ &host }, [&] { return scopeShowsLevel (view, loudLevel); }))
+            << "trace height " << scopeTraceHeight (view);
+    }
+
+    // Closed, played on at another level, and opened again.
+    playEndingOn (host, 8, loudLevel, quietLevel);
+    EditorView view (host, 0, 0);
+    ASSERT_EQ (view.opened, 1);
+    EXPECT_TRUE (idleUntil ({ &host }, [&] { return scopeShowsLevel (view, quietLevel); }))
+        << "trace height " << scopeTraceHeight (view);
 }
 
 int main (int argc, char** argv)
