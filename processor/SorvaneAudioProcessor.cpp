@@ -4,6 +4,7 @@
 #include "SavedState.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -491,8 +492,10 @@ void SorvaneAudioProcessor::captureScope (const juce::AudioSampleBuffer& buffer,
     {
         auto& samples = frame.samples[(size_t) channel];
 
+        // memcpy rather than copy_n's memmove: a frame never overlaps the block, and a short
+        // block's copy is then measurably cheaper.
         if (hasChannel[channel])
-            std::copy_n (buffer.getReadPointer (channel), frame.sampleCount, samples.begin());
+            std::memcpy (samples.data(), buffer.getReadPointer (channel), sizeof (float) * (size_t) frame.sampleCount);
         else
             samples = scopeBuffer.lastPublished().samples[(size_t) channel];
     }

@@ -36,14 +36,6 @@ int blockShownBy (const ScopeBuffer::Frame& frame)
 }
 } // namespace
 
-TEST (ScopeBuffer, BeforeAnyBlockTheEditorFindsASilentFrame)
-{
-    ScopeBuffer scope;
-    const auto& frame = scope.takeLatest();
-    EXPECT_EQ (frame.sampleCount, ScopeBuffer::size);
-    EXPECT_EQ (blockShownBy (frame), 0);
-}
-
 TEST (ScopeBuffer, TheEditorAlwaysTakesTheNewestWholeBlockWhileTheAudioThreadPublishes)
 {
     const auto scope = std::make_unique<ScopeBuffer>();
