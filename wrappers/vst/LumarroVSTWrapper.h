@@ -4,6 +4,7 @@
 #include "BlockSlicer.h"
 #include "EditorMessagePump.h"
 #include "HostWindowEmbedding.h"
+#include "JuceInitialiserGuard.h"
 #include "VstHostRecords.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -86,7 +87,8 @@ private:
     void prepareAfresh();
     void restartIfProcessing();
 
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // First: JUCE is up before any other member is made, and goes down after the last is gone.
+    JuceInitialiserGuard juceInitialiser;
     juce::SharedResourcePointer<EditorMessagePump> messagePump;
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<juce::AudioProcessorEditor> editorWindow;
