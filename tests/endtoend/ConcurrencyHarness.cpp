@@ -9,7 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -210,6 +215,114 @@ void expectRunHeld (HostRoads& host, const RunResult& result)
 
     for (int index = 0; index < numParameters; ++index)
         EXPECT_EQ (host.parameter (index), result.lastValuesSet[(size_t) index]) << "parameter " << index;
+}
+
+namespace
+{
+    /** Holds each thread that arrives until the last one has: spun rather than woken, so that all of them
+        go on within moments of each other. */
+    class SpinBarrier
+    {
+    public:
+        explicit SpinBarrier (int numThreadsToUse) : numThreads (numThreadsToUse) {}
+
+        void arriveAndWait()
+        {
+            const int generation = passed;
+
+            if (++arrived == numThreads)
+            {
+                arrived = 0;
+                ++passed;
+                return;
+            }
+
+            for (int spins = 0; passed == generation; ++spins)
+                if (spins > 1000)
+                    std::this_thread::yield();
+        }
+
+    private:
+        const int numThreads;
+        std::atomic<int> arrived { 0 }, passed { 0 };
+    };
+
+    std::multiset<std::string> threadNames()
+    {
+        std::multiset<std::string> names;
+
+        for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+        {
+            std::ifstream comm (task.path() / "comm");
+            std::string name;
+            std::getline (comm, name);
+            names.insert (name);
+        }
+
+        return names;
+    }
+}
+
+void startTogether (const std::vector<std::function<void()>>& work)
+{
+    SpinBarrier barrier ((int) work.size());
+    std::vector<std::thread> threads;
+
+    for (const auto& piece : work)
+        threads.emplace_back ([&]
+        {
+            barrier.arriveAndWait();
+            piece();
+        });
+
+    for (auto& thread : threads)
+        thread.join();
+}
+
+void stepTogether (int rounds, const std::vector<Step>& steps)
+{
+    SpinBarrier barrier (threadsAtOnce);
+    std::vector<std::thread> threads;
+
+    for (int number = 0; number < threadsAtOnce; ++number)
+        threads.emplace_back ([&, number]
+        {
+            for (int round = 0; round < rounds; ++round)
+            {
+                for (const auto& step : steps)
+                {
+                    barrier.arriveAndWait();
+                    step (number);
+                }
+            }
+        });
+
+    for (auto& thread : threads)
+        thread.join();
+}
+
+std::multiset<std::string> threadsBeforeLoading()
+{
+    // ThreadSanitizer starts a thread of its own beside the first one a program makes: make one first,
+    // so that it counts among those already there.
+    std::thread ([] {}).join();
+    return threadNames();
+}
+
+void exitNamingThreadsLeft (const std::multiset<std::string>& before)
+{
+    // Well past a timer's period and a message thread's wake-up.
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+
+    std::vector<std::string> left;
+    const auto now = threadNames();
+    std::set_difference (now.begin(), now.end(), before.begin(), before.end(),
+                         std::back_inserter (left));
+
+    for (const auto& name : left)
+        std::fprintf (stderr, "thread left behind: %s\n", name.c_str());
+
+    std::_Exit (left.empty() ? 0 : 1);
 }
 
 } // namespace concurrency

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
     them: the audio thread processes blocks with controller messages in them, the automation thread
     sets values and reads their texts back, the state thread saves and restores the state block, and
     other instances are opened and closed beside it. Each host variant says how it reaches the instance.
+
+    Hosts also open and close whole instances on several threads at once (a session loaded in parallel),
+    and switch processing on one thread while they set the rate on another.
 */
 namespace concurrency
 {
@@ -68,5 +72,40 @@ RunResult runTogether (HostRoads& host, std::chrono::milliseconds together, cons
     reading back the last value set.
 */
 void expectRunHeld (HostRoads& host, const RunResult& result);
+
+#if defined (__SANITIZE_THREAD__)
+constexpr bool underThreadSanitizer = true;
+#else
+constexpr bool underThreadSanitizer = false;
+#endif
+
+/** How often to try a race that goes wrong only now and then. ThreadSanitizer sees such a race in any
+    single try, and makes each try slow: there a hundredth of them do. */
+constexpr int triesOfARace (int tries)
+{
+    return underThreadSanitizer ? tries / 100 : tries;
+}
+
+/** Runs each piece of work on a thread of its own, every one released at the same moment. */
+void startTogether (const std::vector<std::function<void()>>& work);
+
+/** Threads that open instances at the same moment, and then close them at the same moment. */
+constexpr int threadsAtOnce = 8;
+
+/** What one of threadsAtOnce threads does in a step; its number, 0 to threadsAtOnce - 1, tells it which
+    instance is its own. */
+using Step = std::function<void (int thread)>;
+
+/** Rounds of steps, as a host opening and closing a session in parallel takes them: in each step, every
+    one of threadsAtOnce threads starts at the same moment, and the next step waits for all of them. */
+void stepTogether (int rounds, const std::vector<Step>& steps);
+
+/** The names of this process's threads, one entry per thread, taken before the plug-in is loaded. */
+std::multiset<std::string> threadsBeforeLoading();
+
+/** Ends the process a while after the plug-in was unloaded, long enough for a thread of it left behind to run
+    its unloaded code: with 0 when no thread is left beyond those before it was loaded, else with 1, naming
+    the threads left. Meant for a child process (a death test), which a thread left behind may crash. */
+[[noreturn]] void exitNamingThreadsLeft (const std::multiset<std::string>& before);
 
 } // namespace concurrency

@@ -216,6 +216,29 @@ public:
     void* privateBlock = nullptr;
 };
 
+/** A GUI as the host holds it: made by its creation procedure and kept by the one reference its query took.
+    Each is the host's own object, so several threads may make and release theirs at once. */
+class Gui
+{
+public:
+    explicit Gui (const Registration& registration)
+    {
+        auto* unknown = registration.createGui();
+
+        if (unknown == nullptr || unknown->queryInterface (kEffectGUIInterfaceId, reinterpret_cast<void**> (&gui)) != resultSuccess)
+            throw std::runtime_error ("no GUI");
+    }
+
+    ~Gui()                                      { gui->release(); }
+
+    Gui (const Gui&) = delete;
+    Gui& operator= (const Gui&) = delete;
+
+    AAX_IACFEffectGUI* operator->() const       { return gui; }
+
+    AAX_IACFEffectGUI* gui = nullptr;
+};
+
 inline std::string text (AAX_CString& string)  { return string.cText(); }
 
 } // namespace aaxplugin

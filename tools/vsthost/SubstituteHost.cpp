@@ -65,6 +65,12 @@ intptr_t SubstituteHost::dispatch (int32_t opcode, int32_t index, intptr_t value
     return effect->dispatch (effect, opcode, index, value, ptr, opt);
 }
 
+void SubstituteHost::changeBlockSize (int32_t size)
+{
+    hostBlockSize = size;
+    dispatch (11, 0, size);
+}
+
 void SubstituteHost::setParameter (int32_t index, float value)
 {
     effect->setParameter (effect, index, value);

@@ -41,6 +41,9 @@ public:
     void resume()  { dispatch (12, 0, 1); }
     void suspend() { dispatch (12, 0, 0); }
 
+    /** Tells the plug-in a new block size, and sends blocks of that size from then on. */
+    void changeBlockSize (int32_t size);
+
     /** Runs processReplacing over whole channels in host blocks, in place. */
     void processInPlace (std::vector<float>& left, std::vector<float>& right);
 

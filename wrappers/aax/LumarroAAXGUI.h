@@ -4,6 +4,7 @@
 #include "AAX_IViewContainer.h"
 #include "EditorMessagePump.h"
 #include "HostWindowEmbedding.h"
+#include "JuceInitialiserGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -51,7 +52,8 @@ private:
     void deleteEditor();
     void forwardMouse (const juce::MouseEvent& event, ResultCode (AAX_IViewContainer::*operation) (const char*, uint32_t));
 
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // First: JUCE is up before any other member is made, and goes down after the last is gone.
+    JuceInitialiserGuard juceInitialiser;
     juce::SharedResourcePointer<EditorMessagePump> messagePump;
     std::unique_ptr<MouseForwarder> mouseForwarder;
     std::unique_ptr<juce::AudioProcessorEditor> editor;

@@ -3,6 +3,7 @@
 #include "AAX_CEffectParameters.h"
 #include "AaxProcessRecords.h"
 #include "BlockSlicer.h"
+#include "JuceInitialiserGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -74,7 +75,8 @@ private:
     AAX_IParameter* parameterForIndex (int index);
     void reportLatency();
 
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // First: JUCE is up before any other member is made, and goes down after the last is gone.
+    JuceInitialiserGuard juceInitialiser;
     std::unique_ptr<juce::AudioProcessor> processor;
     int32_t juceChunkIndex = 1;
     juce::MemoryBlock pendingChunk;

@@ -138,59 +138,72 @@ void LumarroVSTWrapper::openEffect()
 void LumarroVSTWrapper::resumeProcessing()
 {
     processor->setNonRealtime (hostProcessLevel() == vstOfflineProcessLevel);
-    prepareAfresh();
-    processing = true;
-    incomingMidi.clear();
 
+    {
+        // A host may set the rate on another thread meanwhile. The rate, the flag and the
+        // preparation change only under this lock, so whichever of the two calls comes second sees
+        // what the first left, and the plug-in ends prepared at the last rate set.
+        const juce::ScopedLock lock (processor->getCallbackLock());
+
+        // A host resumes when it starts processing afresh (after a bypass, between renders, between a
+        // preview and its apply): the echoes and glides of before do not belong to it.
+        prepareAfresh();
+        processing = true;
+    }
+
+    incomingMidi.clear();
     AudioEffectX::resumeProcessing();
+}
+
+void LumarroVSTWrapper::prepare()
+{
+    const auto rate = (double) effectSampleRate();
+    const auto block = effectBlockSize();
+    processor->setRateAndBufferSizeDetails (rate, block);
+    processor->prepareToPlay (rate, block);
 }
 
 void LumarroVSTWrapper::prepareAfresh()
 {
-    const auto rate = (double) effectSampleRate();
-    const auto block = effectBlockSize();
-
-    // A host resumes when it starts processing afresh (after a bypass, between renders, between a
-    // preview and its apply): the echoes and glides of before do not belong to it. The lock keeps
-    // a block on another thread from running meanwhile.
-    const juce::ScopedLock lock (processor->getCallbackLock());
-    processor->setRateAndBufferSizeDetails (rate, block);
-    processor->prepareToPlay (rate, block);
+    prepare();
     processor->reset();
 }
 
 void LumarroVSTWrapper::suspendProcessing()
 {
-    processing = false;
+    {
+        const juce::ScopedLock lock (processor->getCallbackLock());
+        processing = false;
+    }
+
     processor->releaseResources();
     incomingMidi.clear();
 }
 
 void LumarroVSTWrapper::changeSampleRate (float rate)
 {
+    const juce::ScopedLock lock (processor->getCallbackLock());
     const bool changed = rate != effectSampleRate();
     AudioEffectX::changeSampleRate (rate);
 
-    if (changed)
-        restartIfProcessing();
+    // A rate should change only while processing is off, but hosts (Audacity) set the track's rate
+    // while on and then process: the processor takes it at once, prepared and cleared as by a
+    // resume, since echoes recorded at the old rate would play at the wrong pitch and time. The
+    // events already sent are for the next block, and stay.
+    if (changed && processing)
+        prepareAfresh();
 }
 
 void LumarroVSTWrapper::changeBlockSize (int32_t size)
 {
+    const juce::ScopedLock lock (processor->getCallbackLock());
     const bool changed = size != effectBlockSize();
     AudioEffectX::changeBlockSize (size);
 
-    if (changed)
-        restartIfProcessing();
-}
-
-void LumarroVSTWrapper::restartIfProcessing()
-{
-    // A rate should change only while processing is off, but hosts (Audacity) set the track's rate
-    // while on and then process: the processor takes it at once, prepared and cleared as by a
-    // resume. The events already sent are for the next block, and stay.
-    if (processing)
-        prepareAfresh();
+    // The engine slices blocks of any length, so a new block size while on keeps the echoes and
+    // glides: clearing them would only cut the sound off.
+    if (changed && processing)
+        prepare();
 }
 
 void LumarroVSTWrapper::processFloatBlock (float** inputs, float** outputs, int32_t frames)

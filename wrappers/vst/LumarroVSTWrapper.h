@@ -4,11 +4,11 @@
 #include "BlockSlicer.h"
 #include "EditorMessagePump.h"
 #include "HostWindowEmbedding.h"
+#include "JuceInitialiserGuard.h"
 #include "VstHostRecords.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -83,10 +83,11 @@ private:
     bool openEditor (void* parentWindow);
     void closeEditor();
     bool describePin (int32_t index, bool isInput, VstPinPropertiesRecord* properties);
+    void prepare();
     void prepareAfresh();
-    void restartIfProcessing();
 
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // First: JUCE is up before any other member is made, and goes down after the last is gone.
+    JuceInitialiserGuard juceInitialiser;
     juce::SharedResourcePointer<EditorMessagePump> messagePump;
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<juce::AudioProcessorEditor> editorWindow;
@@ -95,8 +96,10 @@ private:
     juce::MidiBuffer incomingMidi;
     BlockSlicer slicer;
     int numIncomingMidiEvents = 0;
-    /** Between a resume and a suspend; a host may switch it on one thread and set the rate on another. */
-    std::atomic<bool> processing { false };
+    /** Between a resume and a suspend. Read and written, as are the rate and block size, only under
+        the processor's callback lock: a host may switch processing on one thread and set the rate
+        on another. */
+    bool processing = false;
     juce::MemoryBlock chunkMemory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumarroVSTWrapper)

@@ -1,11 +1,19 @@
 // The built plug-in's AAX exports under a host's threads at once: the process procedure with MIDI
 // controllers, parameter requests and updates with their texts, both state chunks saved and
-// restored, and other instances created and released.
+// restored, and other instances created and released. And instances and GUIs created and released on
+// many threads at once, after which the last GUI's editor and the library's unload leave nothing of the
+// plug-in running.
 
 #include "AaxPluginHost.h"
 #include "ConcurrencyHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include <unistd.h>
 
@@ -18,6 +26,16 @@ namespace
     constexpr double stereoLayout = 0x00010002;
 
     const char* const parameterIds[] { "0", "1", "2", "3", "4", "5", "6", "7", "8" };
+
+    /** The host's controller: its rate, stereo in and out, and a steady transport. */
+    void describeSession (aaxtest::SubstituteAaxHost& host)
+    {
+        host.controller.setOutputs (4, { 48000.0 });
+        host.controller.setOutputs (5, { stereoLayout });
+        host.controller.setOutputs (6, { stereoLayout });
+        host.transport.setOutputs (3, { 120.0 });
+        host.transport.setOutputs (4, { 4.0, 4.0 });
+    }
 
     /** Runs one block through the process procedure, in place, as the host fills the instance's record. */
     void processBlock (const Registration& registration, const Instance& instance, std::vector<float>& left,
@@ -108,11 +126,7 @@ TEST (AaxConcurrency, EveryThreadAtOnceKeepsTheOutputSoundTheBlocksWholeAndTheLa
     unsetenv ("DISPLAY");
 
     aaxtest::SubstituteAaxHost host;
-    host.controller.setOutputs (4, { 48000.0 });
-    host.controller.setOutputs (5, { stereoLayout });
-    host.controller.setOutputs (6, { stereoLayout });
-    host.transport.setOutputs (3, { 120.0 });
-    host.transport.setOutputs (4, { 4.0, 4.0 });
+    describeSession (host);
 
     PluginLibrary library (LUMARRO_PLUGIN_PATH);
     ASSERT_EQ (library.startup (host.hostUnknown()), resultSuccess);
@@ -129,4 +143,76 @@ TEST (AaxConcurrency, EveryThreadAtOnceKeepsTheOutputSoundTheBlocksWholeAndTheLa
     definition->release();
     EXPECT_EQ (library.canUnloadNow (nullptr), 0);
     EXPECT_EQ (library.shutdown (nullptr), resultSuccess);
+}
+
+namespace
+{
+/** Far more rounds than JUCE's own count takes to lose an update when nothing guards it. */
+constexpr int openCloseRounds = concurrency::triesOfARace (3000);
+
+[[noreturn]] void failInChild (const char* what)
+{
+    std::fprintf (stderr, "%s\n", what);
+    std::_Exit (2);
+}
+
+/** A host that loads a session in parallel and closes it in parallel, many times, each instance with its
+    GUI; then a last instance's GUI shows its editor and closes it, everything is released, the library shut
+    down and unloaded. */
+[[noreturn]] void createAndReleaseOnEveryThreadThenUnload()
+{
+    const auto threadsBefore = concurrency::threadsBeforeLoading();
+    aaxtest::SubstituteAaxHost host;
+    describeSession (host);
+
+    auto library = std::make_unique<PluginLibrary> (LUMARRO_PLUGIN_PATH);
+    IACFUnknown* definition = nullptr;
+
+    if (library->startup (host.hostUnknown()) != resultSuccess || library->registerPlugin (host.hostUnknown(), &definition) != resultSuccess)
+        failInChild ("the plug-in did not start");
+
+    const auto registration = Registration::readFrom (host);
+    std::vector<std::unique_ptr<Instance>> instances (concurrency::threadsAtOnce);
+    std::vector<std::unique_ptr<Gui>> guis (concurrency::threadsAtOnce);
+
+    // Each kind of object in a step of its own, so that their set-ups and shut-downs meet.
+    concurrency::stepTogether (openCloseRounds,
+                               { [&] (int thread) { instances[(size_t) thread] = std::make_unique<Instance> (registration, host); },
+                                 [&] (int thread) { guis[(size_t) thread] = std::make_unique<Gui> (registration); },
+                                 [&] (int thread) { guis[(size_t) thread] = nullptr; },
+                                 [&] (int thread) { instances[(size_t) thread] = nullptr; } });
+
+    {
+        const Instance last (registration, host);
+        ControllerWithEffect controller (*host.controllerUnknown(), reinterpret_cast<IACFUnknown*> (last.effect));
+        const Gui gui (registration);
+
+        AAX_Point size {};
+
+        if (gui->initialize (&controller) != resultSuccess || gui->viewSize (&size) != resultSuccess)
+            failInChild ("the editor did not open");
+
+        // The editor's timers run on the plug-in's own message thread meanwhile.
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        gui->uninitialize();
+    }
+
+    definition->release();
+    library->shutdown (nullptr);
+
+    if (library->canUnloadNow (nullptr) != 0)
+        failInChild ("objects still alive at the unload");
+
+    library = nullptr;
+    concurrency::exitNamingThreadsLeft (threadsBefore);
+}
+} // namespace
+
+TEST (AaxConcurrency, InstancesAndGuisCreatedAndReleasedTogetherLeaveNothingRunningOnceTheLibraryIsUnloaded)
+{
+    // In a child process of its own: a thread left behind takes down the process it runs in. Headless:
+    // the editor is made, but shown nowhere.
+    unsetenv ("DISPLAY");
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (createAndReleaseOnEveryThreadThenUnload(), testing::ExitedWithCode (0), "");
 }

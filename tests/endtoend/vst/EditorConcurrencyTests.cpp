@@ -1,7 +1,8 @@
 // The editor open in a host's window while the host's other threads work the same instance: its
 // timers and paints run beside the audio, the automation and the state calls, on the host's idle
 // calls or on the plug-in's own fallback thread, while a user switches MIDI learn on and off over
-// the feedback knob.
+// the feedback knob. And instances opened and closed on many threads at once, after which the last
+// one's editor and the library's unload leave nothing of the plug-in running.
 
 #include "EditorView.h"
 #include "VstHostRoads.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -108,6 +111,48 @@ TEST_P (EditorUnderLoad, RunsBesideEveryHostThreadAndLearnsTheControllersTheAudi
 
 INSTANTIATE_TEST_SUITE_P (Pumped, EditorUnderLoad, testing::Values (true, false),
                           [] (const auto& info) { return info.param ? "OnTheHostsIdleCalls" : "OnTheFallbackThread"; });
+
+namespace
+{
+/** Far more rounds than JUCE's own count takes to lose an update when nothing guards it. */
+constexpr int openCloseRounds = concurrency::triesOfARace (3000);
+
+/** A host that loads a session in parallel and closes it in parallel, many times; then a last instance opens
+    its editor, idles it, closes it and closes, and the library is unloaded. */
+[[noreturn]] void openAndCloseOnEveryThreadThenUnload()
+{
+    const auto threadsBefore = concurrency::threadsBeforeLoading();
+    auto library = std::make_unique<VstPluginLibrary> (LUMARRO_PLUGIN_PATH);
+    std::vector<std::unique_ptr<SubstituteHost>> hosts (concurrency::threadsAtOnce);
+
+    concurrency::stepTogether (openCloseRounds,
+                               { [&] (int thread) { hosts[(size_t) thread] = std::make_unique<SubstituteHost> (*library); },
+                                 [&] (int thread) { hosts[(size_t) thread] = nullptr; } });
+
+    {
+        SubstituteHost last (*library);
+        EditorView view (last, 0, 0);
+
+        if (view.opened != 1)
+        {
+            std::fprintf (stderr, "the editor did not open\n");
+            std::_Exit (2);
+        }
+
+        idle ({ &last }, 200);
+    }
+
+    library = nullptr;
+    concurrency::exitNamingThreadsLeft (threadsBefore);
+}
+} // namespace
+
+TEST (InstancesOnEveryThread, OpenedAndClosedTogetherLeaveNothingRunningOnceTheLastIsClosedAndTheLibraryUnloaded)
+{
+    // In a child process of its own: a thread left behind takes down the process it runs in.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (openAndCloseOnEveryThreadThenUnload(), testing::ExitedWithCode (0), "");
+}
 
 int main (int argc, char** argv)
 {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -327,6 +328,40 @@ TEST_F (LoadedPlugin, ARateSetWhileProcessingTakesEffectAtOnce)
         host.processInPlace (left, right);
         EXPECT_EQ (loudestSample (left, 100), c.echo) << c.rate << " Hz, " << c.chunk.size() << "-byte chunk";
     }
+}
+
+TEST_F (LoadedPlugin, ABlockSizeSetWhileProcessingKeepsTheEchoesWhereTheyWereDueAndARateClearsThem)
+{
+    // An impulse, repeating at 0.1 s intervals; the host changes its buffer while the first echo is in flight.
+    const auto render = [&] (const std::function<void (SubstituteHost&)>& changeMidway)
+    {
+        SubstituteHost host (*library, 48000.0f, 512);
+        host.setParameter (feedbackIndex, 0.6f);
+        host.resume();
+
+        std::vector<float> left (12000, 0.0f), right (12000, 0.0f);
+        left[0] = right[0] = 1.0f;
+        processStretch (host, left, right, 0, 2048);
+        changeMidway (host);
+        processStretch (host, left, right, 2048, left.size());
+        return left;
+    };
+
+    const auto unchanged = render ([] (SubstituteHost&) {});
+    ASSERT_EQ (loudestSample (unchanged, 100), 4800u);
+    ASSERT_GT (std::abs (unchanged[loudestSample (unchanged, 6000)]), 0.1f) << "a repeat";
+
+    // The engine does not depend on the block size: every echo and repeat lands as it would have.
+    for (const int32_t size : { 256, 2048 })
+    {
+        const auto changed = render ([size] (SubstituteHost& host) { host.changeBlockSize (size); });
+        EXPECT_EQ (changed[4800], unchanged[4800]) << "the echo, with " << size << "-sample blocks";
+        EXPECT_TRUE (changed == unchanged) << "every sample, with " << size << "-sample blocks";
+    }
+
+    // Echoes recorded at the old rate would play at the wrong pitch and time: a new rate starts clean.
+    const auto afterRate = render ([] (SubstituteHost& host) { host.dispatch (10, 0, 0, nullptr, 44100.0f); });
+    EXPECT_EQ (std::vector<float> (afterRate.begin() + 2048, afterRate.end()), std::vector<float> (afterRate.size() - 2048, 0.0f));
 }
 
 TEST_F (LoadedPlugin, EachResumeStartsCleanAndTheSameRateAgainKeepsTheEchoes)
